@@ -54,7 +54,7 @@ const nextStart = (t, home) =>
 
 const exceptionOf = (event) => event.exception.values[0];
 
-test('a crash is told by the next start, once, with what is known of it', async (t) => {
+test('the next start reports a crash once, with its details', async (t) => {
   const home = temporaryDirectory(t);
   const before = Date.now() / 1000;
   const crashed = await crash(t, home, 'console.log(process.pid); m.testCrash(); console.log("alive");');
@@ -95,7 +95,7 @@ test('a crash is told by the next start, once, with what is known of it', async 
   assert.deepStrictEqual(records(home), []);
 });
 
-test('every kind of crash is recorded, and ends the process as it would have', async (t) => {
+test('every kind of crash is recorded, and the process still ends by its signal', async (t) => {
   const table = [
     ["updates.crash('fault in a thread')", 'SIGSEGV', 'unlucky'],
     ["updates.crash('overflow')", 'SIGSEGV', 'node'],
@@ -127,7 +127,7 @@ test('every kind of crash is recorded, and ends the process as it would have', a
   }
 });
 
-test('those who handled crashes before have their turn', async (t) => {
+test('handlers installed before run after the record is written', async (t) => {
   const home = temporaryDirectory(t);
   for (const how of ['fault', 'abort', 'break']) {
     const source = `${prelude} updates.handleCrashes(); m.setupCrashReporter(); updates.crash('${how}');`;
@@ -162,7 +162,7 @@ test("the engine's own faults are no crashes, and neither are those of forked pr
   assert.deepStrictEqual(records(home), []);
 });
 
-test('a crash is told by one of many processes, and not before its own has ended', async (t) => {
+test('exactly one process reports a crash, after the crashed one has exited', async (t) => {
   const home = temporaryDirectory(t);
   const living = startScript(
     t,
@@ -179,7 +179,7 @@ test('a crash is told by one of many processes, and not before its own has ended
   await eventually(() => records(home).length === 0, 'no record is left');
 });
 
-test('a process that was killed leaves no crash, and its record goes with the next start', async (t) => {
+test('a killed process leaves no crash, and the next start removes its record', async (t) => {
   const home = temporaryDirectory(t);
   const killed = await crash(t, home, "process.kill(process.pid, 'SIGKILL');");
   assert.strictEqual(killed.signal, 'SIGKILL');
@@ -188,7 +188,7 @@ test('a process that was killed leaves no crash, and its record goes with the ne
   assert.deepStrictEqual(records(home), []);
 });
 
-test('a record may hold anything', async (t) => {
+test('malformed records are read without harm', async (t) => {
   const maps = [
     '400000-401000 r--p 00000000 08:01 1   /usr/bin/a program',
     '401000-402000 r-xp 00001000 08:01 1   /usr/bin/a program',
@@ -245,7 +245,7 @@ test('a record may hold anything', async (t) => {
   ]);
 });
 
-test('what a full directory or a forged record holds is no harm', async (t) => {
+test('foreign files and forged records in the directory are harmless', async (t) => {
   const home = temporaryDirectory(t);
   const directory = path.join(home, 'state', 'TessaroHost', 'crashes');
   fs.mkdirSync(path.join(directory, 'folder.crash'), { recursive: true });
@@ -264,7 +264,7 @@ test('what a full directory or a forged record holds is no harm', async (t) => {
   assert.ok(!fs.existsSync(path.join(directory, 'rubbish.crash')));
 });
 
-test('where no record can be made that is logged, and the rest goes on', async (t) => {
+test('without a writable directory the failure is logged, and earlier crashes are still reported', async (t) => {
   const home = temporaryDirectory(t);
   fs.mkdirSync(path.join(home, 'state', 'TessaroHost'), { recursive: true });
   fs.writeFileSync(path.join(home, 'state', 'TessaroHost', 'crashes'), '');
@@ -281,16 +281,16 @@ test('where no record can be made that is logged, and the rest goes on', async (
   assert.deepStrictEqual(levels, ['error', 'info']);
 });
 
-test('there is nothing to test before the reporter is set up', async (t) => {
+test('testCrash() only warns before the reporter is set up', async (t) => {
   const lines = await evaluate(
     t,
     `const { module: m, captureLog, flushLog, capturedLog } = probe();
      captureLog(); const result = m.testCrash(); flushLog(); console.log(JSON.stringify([result ?? null, capturedLog().map(({ flag, text }) => [flag, text])]));`,
   );
-  assert.deepStrictEqual(lines, [null, [[2, 'There is no crash reporter to test']]]);
+  assert.deepStrictEqual(lines, [null, [[2, 'The crash reporter is not set up']]]);
 });
 
-test('an address of a project has two keys, a host and a number', async (t) => {
+test('a project address needs two keys, a host and a project', async (t) => {
   const [one, two] = ['0123456789abcdef', 'ABCDEF0123456789'].map((half) => half + half);
   const good = [`https://${one}:${two}@example.org/1`, `https://${one}:${two}@h:1/path/2`];
   const bad = [
@@ -315,7 +315,7 @@ test('an address of a project has two keys, a host and a number', async (t) => {
   );
 });
 
-test('log messages become breadcrumbs, in order, with the place and the thread they come from', async (t) => {
+test('log messages become breadcrumbs in order, with their place and thread', async (t) => {
   const seen = await evaluate(
     t,
     `${prelude}
@@ -343,7 +343,7 @@ test('log messages become breadcrumbs, in order, with the place and the thread t
   assert.strictEqual(texts.length, 6);
 });
 
-test('many breadcrumbs do not pile up, and none is told after the end', async (t) => {
+test('many breadcrumbs do not pile up, and none is posted after the end', async (t) => {
   const result = await evaluate(
     t,
     `${prelude}

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "Base/Lifetime.h"
 #include "Base/Ref.h"
 #include "Base/TsLog.h"
 #include "Base/TsString.h"
@@ -18,14 +19,13 @@ NSString* const TsSentryEventNotification = @"TsSentryEventNotification";
 
 namespace {
 
-// Events carry it to whoever sends them; nothing here does.
+// The host's sender uses this address; the module sends nothing.
 constexpr char kProject[] =
     "https://4f1c0e6a92d74b58a3e9d5b7c8012f36:9a7be2d410c84f6fb35d01e8c67f2a94@crashes.tessaro.org/4";
 
-// All that lives as long as the process.
 std::unique_ptr<platform::CrashReporter>& SharedClient() {
-  static auto& client = *new std::unique_ptr<platform::CrashReporter>();
-  return client;
+  static Forever<std::unique_ptr<platform::CrashReporter>> client;
+  return *client;
 }
 
 NSString* Level(TsLogFlag flag) {
@@ -55,14 +55,14 @@ void Post(NSString* name, NSDictionary* userInfo) {
 
 NSNumber* Number(std::int64_t number) { return [NSNumber numberWithLongLong:number]; }
 
-// JSON's numbers are not exact enough for addresses.
+// JSON numbers are doubles, which can't hold every address.
 NSString* Address(std::uint64_t address) {
   return [NSString stringWithFormat:@"0x%llx", static_cast<unsigned long long>(address)];
 }
 
 NSArray* Frames(const platform::CrashEvent& event) {
   NSMutableArray* frames = [NSMutableArray arrayWithCapacity:event.frames.size()];
-  // The service wants the outermost first.
+  // The service expects the outermost frame first.
   for (auto frame = event.frames.rbegin(); frame != event.frames.rend(); ++frame) {
     [frames addObject:@{@"instruction_addr" : Address(*frame)}];
   }
@@ -174,6 +174,6 @@ void TsSetUpCrashReporter(platform::CrashReporter::FaultClaim claim) {
 }
 
 void TsTestCrash() {
-  if (SharedClient() == nullptr) return TsLogWarning(@"There is no crash reporter to test");
+  if (SharedClient() == nullptr) return TsLogWarning(@"The crash reporter is not set up");
   platform::CrashReporter::Crash();
 }

@@ -18,15 +18,15 @@ struct CrashModule {
   std::uint64_t end = 0;
 };
 
-// What is known of a crash. A process that was too broken to tell more leaves the rest empty.
+// A crash. Fields are empty where the crashed process was too broken to record them.
 struct CrashEvent {
   std::string identifier;  // 32 hexadecimal digits
   std::chrono::system_clock::time_point time;
-  std::string release;  // nobody's until a hook sets it
+  std::string release;  // set by a hook
   std::string signalName;
   int signal = 0;
   int code = 0;                    // the system's reason for the signal
-  std::uint64_t faultAddress = 0;  // what could not be used, for signals that tell
+  std::uint64_t faultAddress = 0;  // for signals that have one
   int process = 0;
   int thread = 0;
   std::string threadName;
@@ -40,26 +40,26 @@ class CrashReporter {
  public:
   struct Hooks {
     std::function<void(CrashEvent& event)> beforeSerialising;
-    // Whether the client shall send the event itself; the hook may have taken care of it. No body on Linux can.
+    // Whether the client sends the event itself. The body for Linux can't, and ignores the result.
     std::function<bool(const CrashEvent& event)> shouldSend;
   };
 
-  // Asked first when the process is about to crash, whether somebody has an explanation and has put things right. It
-  // runs in the signal's handler, with the arguments of that, and must use nothing that isn't safe there.
+  // Called first in the signal handler, with its arguments: whether the signal is expected and has been handled. Must
+  // be async-signal-safe.
   using FaultClaim = bool (*)(int signal, void* information, void* context);
 
   // `address` is the service's for this project: https://PUBLIC:SECRET@HOST/PROJECT, with keys of 32 hexadecimal
-  // digits. nullptr, with the reason, when it is none.
+  // digits. nullptr, with the reason, when it is malformed.
   [[nodiscard]] static std::unique_ptr<CrashReporter> ForProject(std::string_view address, Hooks hooks,
                                                                  std::string& reason);
 
-  // Records crashes of this process from now on, for good; handlers that others have installed have their turn after
-  // the record is written. A stack that has overflowed is survived on the calling thread only. False, with the reason,
-  // when nothing can be recorded. The events of earlier processes are given to the hooks, each once, on a later turn of
-  // the main queue, in any case. Main thread, once in a process; the client must live as long as that.
+  // Records crashes of this process from now on; handlers that were installed before run after the record is written.
+  // Stack overflows are recorded on the calling thread only. False, with the reason, when crashes can't be recorded. In
+  // any case the events of earlier processes are passed to the hooks, each once, on a later turn of the main queue.
+  // Main thread, once in a process; the client must live until the process ends.
   [[nodiscard]] bool Start(const std::filesystem::path& directory, FaultClaim claim, std::string& reason);
 
-  // Crashes, to see what becomes of it.
+  // Crashes the process, to test the reporting.
   [[noreturn]] static void Crash();
 
  private:
