@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Base/Result.h"
+
 namespace tessaro::platform {
 
 // A file whose code was in the crashed process, and where.
@@ -49,15 +51,14 @@ class CrashReporter {
   using FaultClaim = bool (*)(int signal, void* information, void* context);
 
   // `address` is the service's for this project: https://PUBLIC:SECRET@HOST/PROJECT, with keys of 32 hexadecimal
-  // digits. nullptr, with the reason, when it is malformed.
-  [[nodiscard]] static std::unique_ptr<CrashReporter> ForProject(std::string_view address, Hooks hooks,
-                                                                 std::string& reason);
+  // digits. Fails when it is malformed.
+  [[nodiscard]] static Result<std::unique_ptr<CrashReporter>> ForProject(std::string_view address, Hooks hooks);
 
   // Records crashes of this process from now on; handlers that were installed before run after the record is written.
-  // Stack overflows are recorded on the calling thread only. False, with the reason, when crashes can't be recorded. In
-  // any case the events of earlier processes are passed to the hooks, each once, on a later turn of the main queue.
-  // Main thread, once in a process; the client must live until the process ends.
-  [[nodiscard]] bool Start(const std::filesystem::path& directory, FaultClaim claim, std::string& reason);
+  // Stack overflows are recorded on the calling thread only. Fails when crashes can't be recorded. In any case the
+  // events of earlier processes are passed to the hooks, each once, on a later turn of the main queue. Main thread,
+  // once in a process; the client must live until the process ends.
+  [[nodiscard]] Result<void> Start(const std::filesystem::path& directory, FaultClaim claim);
 
   // Crashes the process, to test the reporting.
   [[noreturn]] static void Crash();
