@@ -6,23 +6,29 @@ const os = require('os');
 const path = require('path');
 const { test } = require('node:test');
 
-const { evaluate, eventually, runScript, startScript, temporaryDirectory } = require('./support/child');
+const { eventually, temporaryDirectory } = require('./support/child');
+const { scenarios } = require('./support/scenario');
 
 const number = os.constants.signals;
 
-const prelude = `
-  const host = require('./host');
-  host.start();
-  host.setKeepAlive(true);
-  const { module: m, updates, log, captureLog, flushLog, capturedLog } = probe();
-  const { eventually } = require('./tests/support/child');
-  const posted = { TsSentryEventNotification: [], TsSentryBreadcrumbNotification: [] };
-  host.on('notification', ({ name, userInfo }) => posted[name]?.push(userInfo));
-  const { TsSentryEventNotification: events, TsSentryBreadcrumbNotification: breadcrumbs } = posted;
-  const print = (value) => console.log(JSON.stringify(value));
-  // What was logged before has become breadcrumbs then.
-  const settle = async () => { flushLog(); for (let i = 0; i < 10; ++i) await new Promise(setImmediate); };
-`;
+const plain = scenarios();
+const application = scenarios({
+  host: true,
+  fixture({ flushLog, host, nextTurn }) {
+    host.setKeepAlive(true);
+    const posted = { TsSentryEventNotification: [], TsSentryBreadcrumbNotification: [] };
+    host.on('notification', ({ name, userInfo }) => posted[name]?.push(userInfo));
+    return {
+      events: posted.TsSentryEventNotification,
+      breadcrumbs: posted.TsSentryBreadcrumbNotification,
+      /** What was logged before has become breadcrumbs then. */
+      settle: async () => {
+        flushLog();
+        for (let i = 0; i < 10; ++i) await nextTurn();
+      },
+    };
+  },
+});
 
 // Sanitizers end a process that has crashed in their own way, as those do who handled crashes before.
 const ordinaryEnd = {
@@ -39,25 +45,29 @@ const records = (home) => {
   return fs.existsSync(directory) ? fs.readdirSync(directory).map((name) => path.join(directory, name)) : [];
 };
 
-const crash = (t, home, source, options) =>
-  runScript(t, `${prelude} m.setupCrashReporter(); ${source}`, { home, env: ordinaryEnd, ...options });
+const inHome = (home) => application.with({ home, env: ordinaryEnd });
+
+const crash = (t, home, scenario, ...args) => inHome(home).ends(t, scenario, ...args);
 
 /** What the next process of the application tells. */
 const nextStart = (t, home) =>
-  evaluate(
-    t,
-    `${prelude} m.setupCrashReporter(); settle().then(() => { print(events.map(({ event }) => event)); process.exit(); });`,
-    {
-      home,
-    },
-  );
+  inHome(home)(t, async ({ events, native, settle }) => {
+    native.setupCrashReporter();
+    await settle();
+    return events.map(({ event }) => event);
+  });
 
 const exceptionOf = (event) => event.exception.values[0];
 
 test('the next start reports a crash once, with its details', async (t) => {
   const home = temporaryDirectory(t);
   const before = Date.now() / 1000;
-  const crashed = await crash(t, home, 'console.log(process.pid); m.testCrash(); console.log("alive");');
+  const crashed = await crash(t, home, ({ native, print }) => {
+    native.setupCrashReporter();
+    print(process.pid);
+    native.testCrash();
+    print('alive');
+  });
   assert.deepStrictEqual([crashed.code, crashed.signal], [null, 'SIGSEGV']);
   const pid = Number(crashed.stdout);
   assert.strictEqual(records(home).length, 1);
@@ -97,22 +107,30 @@ test('the next start reports a crash once, with its details', async (t) => {
 
 test('every kind of crash is recorded, and the process still ends by its signal', async (t) => {
   const table = [
-    ["updates.crash('fault in a thread')", 'SIGSEGV', 'unlucky'],
-    ["updates.crash('overflow')", 'SIGSEGV', 'node'],
-    ["updates.crash('abort')", 'SIGABRT', 'node'],
-    ["updates.crash('abort in a thread')", 'SIGABRT', 'unlucky'],
-    ["updates.crash('trap')", 'SIGILL', 'node'],
-    ["updates.crash('break')", 'SIGTRAP', 'node'],
-    ['updates.crashEverywhere()', 'SIGSEGV', 'node'],
-    ["process.kill(process.pid, 'SIGBUS')", 'SIGBUS', 'node'],
-    ["process.kill(process.pid, 'SIGSYS')", 'SIGSYS', 'node'],
-    ['process.abort()', 'SIGABRT', 'node'],
-    ['m.checkForUpdates()', 'SIGABRT', 'node'],
+    ['fault in a thread', 'SIGSEGV', 'unlucky'],
+    ['overflow', 'SIGSEGV', 'node'],
+    ['abort', 'SIGABRT', 'node'],
+    ['abort in a thread', 'SIGABRT', 'unlucky'],
+    ['trap', 'SIGILL', 'node'],
+    ['break', 'SIGTRAP', 'node'],
+    ['everywhere', 'SIGSEGV', 'node'],
+    ['SIGBUS', 'SIGBUS', 'node'],
+    ['SIGSYS', 'SIGSYS', 'node'],
+    ['engine', 'SIGABRT', 'node'],
+    ['contract', 'SIGABRT', 'node'],
   ];
   const home = temporaryDirectory(t);
-  for (const [source, signal] of table) {
-    const { code, signal: ended, stderr } = await crash(t, home, source);
-    assert.deepStrictEqual([code, ended], [null, signal], `${source}: ${stderr}`);
+  const crashBy = ({ native, updates }, how) => {
+    native.setupCrashReporter();
+    if (how.startsWith('SIG')) process.kill(process.pid, how);
+    else if (how === 'everywhere') updates.crashEverywhere();
+    else if (how === 'engine') process.abort();
+    else if (how === 'contract') native.checkForUpdates();
+    else updates.crash(how);
+  };
+  for (const [how, signal] of table) {
+    const { code, signal: ended, stderr } = await crash(t, home, crashBy, how);
+    assert.deepStrictEqual([code, ended], [null, signal], `${how}: ${stderr}`);
   }
   const events = await nextStart(t, home);
   const told = events.map((event) => [exceptionOf(event).type, event.threads.values[0].name]);
@@ -130,8 +148,16 @@ test('every kind of crash is recorded, and the process still ends by its signal'
 test('handlers installed before run after the record is written', async (t) => {
   const home = temporaryDirectory(t);
   for (const how of ['fault', 'abort', 'break']) {
-    const source = `${prelude} updates.handleCrashes(); m.setupCrashReporter(); updates.crash('${how}');`;
-    const { code, signal } = await runScript(t, source, { home, env: ordinaryEnd });
+    const { code, signal } = await crash(
+      t,
+      home,
+      ({ native, updates }, kind) => {
+        updates.handleCrashes();
+        native.setupCrashReporter();
+        updates.crash(kind);
+      },
+      how,
+    );
     assert.deepStrictEqual([code, signal], [42, null], how);
   }
   const events = await nextStart(t, home);
@@ -145,34 +171,34 @@ test("the engine's own faults are no crashes, and neither are those of forked pr
   const home = temporaryDirectory(t);
   // (module (memory 1) (func (export "load") (param i32) (result i32) (i32.load (local.get 0))))
   const wasm = '0061736d0100000001060160017f017f030201000503010001070801046c6f616400000a0901070020002802000b';
-  const { code, signal, stdout, stderr } = await crash(
+  const names = await inHome(home)(
     t,
-    home,
-    `const { load } = new WebAssembly.Instance(new WebAssembly.Module(Buffer.from('${wasm}', 'hex'))).exports;
-     const names = [];
-     for (let i = 0; i < 3; ++i) try { load(-4); } catch (error) { names.push(error.name); }
-     const overflow = () => overflow() + 1;
-     try { overflow(); } catch (error) { names.push(error.name); }
-     names.push(updates.crashInFork());
-     print(names);
-     setImmediate(() => process.exit());`,
+    async ({ native, updates }, bytes) => {
+      native.setupCrashReporter();
+      const { load } = new WebAssembly.Instance(new WebAssembly.Module(Buffer.from(bytes, 'hex'))).exports;
+      const overflow = () => overflow() + 1;
+      const nameOf = (act) => {
+        try {
+          return act();
+        } catch ({ name }) {
+          return name;
+        }
+      };
+      return [...[load, load, overflow].map((act) => nameOf(() => act(-4))), updates.crashInFork()];
+    },
+    wasm,
   );
-  assert.deepStrictEqual([code, signal], [0, null], stderr);
-  assert.deepStrictEqual(JSON.parse(stdout), ['RuntimeError', 'RuntimeError', 'RuntimeError', 'RangeError', 11]);
+  assert.deepStrictEqual(names, ['RuntimeError', 'RuntimeError', 'RangeError', 11]);
   assert.deepStrictEqual(records(home), []);
 });
 
 test('exactly one process reports a crash, after the crashed one has exited', async (t) => {
   const home = temporaryDirectory(t);
-  const living = startScript(
-    t,
-    `${prelude} m.setupCrashReporter(); process.stdin.once('data', () => m.testCrash()); console.log('ready');`,
-    { home },
-  );
-  await living.printed('ready\n');
+  const living = await inHome(home).resident(t);
+  await living.tell(({ native }) => native.setupCrashReporter());
   assert.deepStrictEqual(await nextStart(t, home), []);
   assert.strictEqual(records(home).length, 1);
-  living.process.stdin.end('now');
+  living.tell(({ native }) => native.testCrash()).catch(() => {});
   await living.ended;
   const told = await Promise.all(Array.from({ length: 4 }, () => nextStart(t, home)));
   assert.strictEqual(told.flat().length, 1);
@@ -181,7 +207,10 @@ test('exactly one process reports a crash, after the crashed one has exited', as
 
 test('a killed process leaves no crash, and the next start removes its record', async (t) => {
   const home = temporaryDirectory(t);
-  const killed = await crash(t, home, "process.kill(process.pid, 'SIGKILL');");
+  const killed = await crash(t, home, ({ native }) => {
+    native.setupCrashReporter();
+    process.kill(process.pid, 'SIGKILL');
+  });
   assert.strictEqual(killed.signal, 'SIGKILL');
   assert.strictEqual(records(home).length, 1);
   assert.deepStrictEqual(await nextStart(t, home), []);
@@ -215,12 +244,10 @@ test('malformed records are read without harm', async (t) => {
     [whole, { type: 'SIGSEGV', frames: 2, images: 2, thread: 8, name: 'a b', time: 1.5, code: -6 }],
     [whole.slice(0, 20), { ...empty, type: 'SIGSEGV', code: -6 }],
   ];
-  const answers = await evaluate(
+  const answers = await plain(
     t,
-    `const { updates } = probe();
-     const texts = JSON.parse(require('fs').readFileSync(0));
-     console.log(JSON.stringify(texts.map((text) => JSON.parse(updates.readCrashRecord(Buffer.from(text, 'latin1'))))));`,
-    { input: JSON.stringify(table.map(([text]) => text)) },
+    ({ updates }, texts) => texts.map((text) => updates.readCrashRecord(Buffer.from(text, 'latin1'))),
+    table.map(([text]) => text),
   );
   const brief = (event) =>
     event && {
@@ -268,12 +295,12 @@ test('without a writable directory the failure is logged, and earlier crashes ar
   const home = temporaryDirectory(t);
   fs.mkdirSync(path.join(home, 'state', 'TessaroHost'), { recursive: true });
   fs.writeFileSync(path.join(home, 'state', 'TessaroHost', 'crashes'), '');
-  const lines = await evaluate(
-    t,
-    `${prelude} captureLog(); m.setupCrashReporter(); flushLog();
-     settle().then(() => { print([capturedLog().map(({ flag, text }) => [flag, text]), breadcrumbs.map(({ level }) => level)]); process.exit(); });`,
-    { home },
-  );
+  const lines = await inHome(home)(t, async ({ breadcrumbs, captureLog, capturedLog, native, settle }) => {
+    captureLog();
+    native.setupCrashReporter();
+    await settle();
+    return [capturedLog().map(({ flag, text }) => [flag, text]), breadcrumbs.map(({ level }) => level)];
+  });
   const [[[flag, text], installed], levels] = lines;
   assert.strictEqual(flag, 1);
   assert.match(text, /^Unable to start crash handler! no record can be made in .*crashes: Not a directory$/);
@@ -282,12 +309,12 @@ test('without a writable directory the failure is logged, and earlier crashes ar
 });
 
 test('testCrash() only warns before the reporter is set up', async (t) => {
-  const lines = await evaluate(
-    t,
-    `const { module: m, captureLog, flushLog, capturedLog } = probe();
-     captureLog(); const result = m.testCrash(); flushLog(); console.log(JSON.stringify([result ?? null, capturedLog().map(({ flag, text }) => [flag, text])]));`,
-  );
-  assert.deepStrictEqual(lines, [null, [[2, 'The crash reporter is not set up']]]);
+  const warnings = await plain(t, ({ captureLog, log, native }) => {
+    captureLog();
+    native.testCrash();
+    return log(2);
+  });
+  assert.deepStrictEqual(warnings, ['The crash reporter is not set up']);
 });
 
 test('a project address needs two keys, a host and a project', async (t) => {
@@ -305,29 +332,28 @@ test('a project address needs two keys, a host and a project', async (t) => {
     `https://${one.slice(1)}:${two}@example.org/1`,
     `https://${one.slice(1)}g:${two}@example.org/1`,
   ];
-  const all = [...good, ...bad];
-  const reasons = await evaluate(
-    t,
-    `const { updates } = probe(); console.log(JSON.stringify(${JSON.stringify(all)}.map(updates.whyNoProject)));`,
-  );
-  all.forEach((address, i) =>
-    assert.strictEqual(reasons[i], i < good.length ? '' : `malformed project address: ${address}`),
-  );
+  const rows = [
+    ...good.map((address) => [address, '']),
+    ...bad.map((address) => [address, `malformed project address: ${address}`]),
+  ];
+  await plain.table(t, rows, ({ updates }, address) => updates.whyNoProject(address));
 });
 
 test('log messages become breadcrumbs in order, with their place and thread', async (t) => {
-  const seen = await evaluate(
+  const [early, breadcrumbs] = await application(
     t,
-    `${prelude}
-     log(4, 'before');
-     m.setupCrashReporter();
-     m.setupCrashReporter();
-     for (const [flag, text] of [[1, 'error'], [2, 'Grüße 😀'], [4, ''], [8, 'debug']]) log(flag, text);
-     updates.logFromThread('worker', 'from elsewhere');
-     const early = breadcrumbs.length;
-     eventually(() => breadcrumbs.length >= 6, 'the breadcrumbs').then(settle).then(() => { print([early, breadcrumbs]); process.exit(); });`,
+    async ({ breadcrumbs, eventually, logText, native, settle, updates }) => {
+      logText(4, 'before');
+      native.setupCrashReporter();
+      native.setupCrashReporter();
+      for (const [flag, text] of [[1, 'error'], [2, 'Grüße 😀'], [4, ''], [8, 'debug']]) logText(flag, text); // prettier-ignore
+      updates.logFromThread('worker', 'from elsewhere');
+      const early = breadcrumbs.length;
+      await eventually(() => breadcrumbs.length >= 6, 'the breadcrumbs');
+      await settle();
+      return [early, breadcrumbs];
+    },
   );
-  const [early, breadcrumbs] = seen;
   assert.strictEqual(early, 0);
   const texts = breadcrumbs.map(({ level, message }) => [level, message]);
   const [[level, installed], ...rest] = texts;
@@ -344,25 +370,25 @@ test('log messages become breadcrumbs in order, with their place and thread', as
 });
 
 test('many breadcrumbs do not pile up, and none is posted after the end', async (t) => {
-  const result = await evaluate(
+  const { stdout } = await application.ends(
     t,
-    `${prelude}
-     m.setupCrashReporter();
-     const before = process.memoryUsage().rss;
-     let last = '';
-     host.on('notification', ({ userInfo }) => (last = userInfo.message));
-     (async () => {
-       for (let round = 0; round < 200; ++round) {
-         for (let i = 0; i < 250; ++i) log(8, 'message ' + round + ' ' + i);
-         await new Promise(setImmediate);
-         breadcrumbs.length = 0;
-       }
-       await eventually(() => last.endsWith('message 199 249'), 'the last one');
-       const grown = process.memoryUsage().rss - before;
-       for (let i = 0; i < 100; ++i) log(8, 'too late');
-       process.on('exit', () => print(grown));
-       process.exit();
-     })();`,
+    async ({ breadcrumbs, eventually, host, logText, native, nextTurn, print }) => {
+      native.setupCrashReporter();
+      const before = process.memoryUsage().rss;
+      let last = '';
+      host.on('notification', ({ userInfo }) => (last = userInfo.message));
+      for (let round = 0; round < 200; ++round) {
+        for (let i = 0; i < 250; ++i) logText(8, `message ${round} ${i}`);
+        await nextTurn();
+        breadcrumbs.length = 0;
+      }
+      await eventually(() => last.endsWith('message 199 249'), 'the last one');
+      const grown = process.memoryUsage().rss - before;
+      for (let i = 0; i < 100; ++i) logText(8, 'too late');
+      process.on('exit', () => print(grown));
+      process.exit();
+    },
   );
-  assert.ok(result < mostMemory, `${result} bytes`);
+  const grown = Number(stdout.trim());
+  assert.ok(grown > 0 && grown < mostMemory, `${grown} bytes`);
 });
