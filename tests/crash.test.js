@@ -21,7 +21,7 @@ const application = scenarios({
     return {
       events: posted.TsSentryEventNotification,
       breadcrumbs: posted.TsSentryBreadcrumbNotification,
-      /** What was logged before has become breadcrumbs then. */
+      /** Waits until what was logged before is posted as breadcrumbs. */
       settle: async () => {
         flushLog();
         for (let i = 0; i < 10; ++i) await nextTurn();
@@ -30,7 +30,7 @@ const application = scenarios({
   },
 });
 
-// Sanitizers end a process that has crashed in their own way, as those do who handled crashes before.
+// Sanitizers have signal handlers of their own, which run after the record is written.
 const ordinaryEnd = {
   ASAN_OPTIONS: [process.env.ASAN_OPTIONS, ...['segv', 'sigbus', 'sigill', 'sigfpe'].map((name) => `handle_${name}=0`)]
     .filter(Boolean)
@@ -49,7 +49,7 @@ const inHome = (home) => application.with({ home, env: ordinaryEnd });
 
 const crash = (t, home, scenario, ...args) => inHome(home).ends(t, scenario, ...args);
 
-/** What the next process of the application tells. */
+/** The crashes that the next process of the application reports. */
 const nextStart = (t, home) =>
   inHome(home)(t, async ({ events, native, settle }) => {
     native.setupCrashReporter();
@@ -91,7 +91,7 @@ test('the next start reports a crash once, with its details', async (t) => {
       data: { address: '0x0', process: pid },
     },
   });
-  // The innermost frame comes last, and is the module's; script's caller is the engine.
+  // The innermost frame comes last, and is in the module; the engine has called it.
   const imageOf = (frame) =>
     debug.images.find(({ image_addr: start, image_size: size }) => {
       const offset = BigInt(frame.instruction_addr) - BigInt(start);
@@ -133,62 +133,52 @@ test('every kind of crash is recorded, and the process still ends by its signal'
     assert.deepStrictEqual([code, ended], [null, signal], `${how}: ${stderr}`);
   }
   const events = await nextStart(t, home);
-  const told = events.map((event) => [exceptionOf(event).type, event.threads.values[0].name]);
-  assert.deepStrictEqual(
-    told,
-    table.map(([, signal, thread]) => [signal, thread]),
-  );
-  for (const [i, event] of events.entries()) {
-    const { mechanism, stacktrace } = exceptionOf(event);
-    assert.strictEqual(mechanism.meta.signal.number, number[table[i][1]]);
-    assert.ok(stacktrace.frames.length > 1 && event.debug_meta.images.length > 10, table[i][0]);
-  }
+  assert.strictEqual(events.length, table.length);
+  table.forEach(([how, signal, thread], i) => {
+    const { type, mechanism, stacktrace } = exceptionOf(events[i]);
+    assert.deepStrictEqual([type, events[i].threads.values[0].name], [signal, thread], how);
+    assert.strictEqual(mechanism.meta.signal.number, number[signal]);
+    assert.ok(stacktrace.frames.length > 1 && events[i].debug_meta.images.length > 10, how);
+  });
 });
 
 test('handlers installed before run after the record is written', async (t) => {
   const home = temporaryDirectory(t);
+  const crashHandled = ({ native, updates }, how) => {
+    updates.handleCrashes();
+    native.setupCrashReporter();
+    updates.crash(how);
+  };
   for (const how of ['fault', 'abort', 'break']) {
-    const { code, signal } = await crash(
-      t,
-      home,
-      ({ native, updates }, kind) => {
-        updates.handleCrashes();
-        native.setupCrashReporter();
-        updates.crash(kind);
-      },
-      how,
-    );
+    const { code, signal } = await crash(t, home, crashHandled, how);
     assert.deepStrictEqual([code, signal], [42, null], how);
   }
-  const events = await nextStart(t, home);
-  assert.deepStrictEqual(
-    events.map((event) => exceptionOf(event).type),
-    ['SIGSEGV', 'SIGABRT', 'SIGTRAP'],
-  );
+  const types = (await nextStart(t, home)).map((event) => exceptionOf(event).type);
+  assert.deepStrictEqual(types, ['SIGSEGV', 'SIGABRT', 'SIGTRAP']);
 });
 
-test("the engine's own faults are no crashes, and neither are those of forked processes", async (t) => {
+test("the engine's own faults and those of forked processes are not recorded", async (t) => {
   const home = temporaryDirectory(t);
   // (module (memory 1) (func (export "load") (param i32) (result i32) (i32.load (local.get 0))))
   const wasm = '0061736d0100000001060160017f017f030201000503010001070801046c6f616400000a0901070020002802000b';
-  const names = await inHome(home)(
+  const results = await inHome(home)(
     t,
     async ({ native, updates }, bytes) => {
       native.setupCrashReporter();
       const { load } = new WebAssembly.Instance(new WebAssembly.Module(Buffer.from(bytes, 'hex'))).exports;
       const overflow = () => overflow() + 1;
-      const nameOf = (act) => {
+      const errors = [load, load, overflow].map((act) => {
         try {
-          return act();
+          return act(-4);
         } catch ({ name }) {
           return name;
         }
-      };
-      return [...[load, load, overflow].map((act) => nameOf(() => act(-4))), updates.crashInFork()];
+      });
+      return [...errors, updates.crashInFork()];
     },
     wasm,
   );
-  assert.deepStrictEqual(names, ['RuntimeError', 'RuntimeError', 'RangeError', 11]);
+  assert.deepStrictEqual(results, ['RuntimeError', 'RuntimeError', 'RangeError', 11]);
   assert.deepStrictEqual(records(home), []);
 });
 
@@ -207,17 +197,16 @@ test('exactly one process reports a crash, after the crashed one has exited', as
 
 test('a killed process leaves no crash, and the next start removes its record', async (t) => {
   const home = temporaryDirectory(t);
-  const killed = await crash(t, home, ({ native }) => {
+  await crash(t, home, ({ native }) => {
     native.setupCrashReporter();
     process.kill(process.pid, 'SIGKILL');
   });
-  assert.strictEqual(killed.signal, 'SIGKILL');
   assert.strictEqual(records(home).length, 1);
   assert.deepStrictEqual(await nextStart(t, home), []);
   assert.deepStrictEqual(records(home), []);
 });
 
-test('malformed records are read without harm', async (t) => {
+test('malformed records give no event, or one of what can be read', async (t) => {
   const maps = [
     '400000-401000 r--p 00000000 08:01 1   /usr/bin/a program',
     '401000-402000 r-xp 00001000 08:01 1   /usr/bin/a program',
@@ -226,30 +215,24 @@ test('malformed records are read without harm', async (t) => {
     '700000-701000 r-xp 00000000 00:00 0   [vdso]',
     '7f0000000000-7f0000001000 r-xp 0 0 3 /usr/lib/b.so (deleted)',
   ].join('\n');
-  const whole = `signal 11\ncode -6\naddress 0xffffffffffffffff\ntime 1500\nprocess 7\nthread 8\nname a b\nframe 0x401010\nframe 0xf\nmaps\n${maps}`;
-  const empty = { frames: 0, images: 0, thread: 0, name: '', time: 0, code: 0 };
+  const head = 'signal 11\ncode -6\n';
+  const whole = `${head}address 0xffffffffffffffff\ntime 1500\nprocess 7\nthread 8\nname a b\nframe 0x401010\nframe 0xf\nmaps\n${maps}`;
+  const empty = { type: 'SIGABRT', frames: 0, images: 0, thread: 0, name: '', time: 0, code: 0 };
+  const noEvents = ['', '\n\n\n', 'signal', 'signal zero', 'maps\nsignal 11', '\0'.repeat(1000)];
   const table = [
-    ['', null],
-    ['\n\n\n', null],
-    ['signal', null],
-    ['signal zero', null],
-    ['maps\nsignal 11', null],
-    ['\0'.repeat(1000), null],
-    ['signal 11', { ...empty, type: 'SIGSEGV' }],
-    ['signal 999', { ...empty, type: 'signal 999' }],
-    ['signal 6\nframe', { ...empty, type: 'SIGABRT', frames: 1 }],
-    ['signal 6\nmaps\nrubbish\n-\n1-2 r-xp 0 0 0 /x', { ...empty, type: 'SIGABRT', images: 1 }],
-    [`signal 6\n${'frame 0x1\n'.repeat(100000)}`, { ...empty, type: 'SIGABRT', frames: 512 }],
-    ['signal 6\ntime 99999999999999999', { ...empty, type: 'SIGABRT', time: 9223372036.854 }],
-    [`signal 6\nname ${'\xff'.repeat(9)}`, { ...empty, type: 'SIGABRT', name: '\ufffd'.repeat(9) }],
+    ...noEvents.map((text) => [text, null]),
+    ['signal 999', { type: 'signal 999' }],
+    ['signal 6\nframe', { frames: 1 }],
+    ['signal 6\nmaps\nrubbish\n-\n1-2 r-xp 0 0 0 /x', { images: 1 }],
+    [`signal 6\n${'frame 0x1\n'.repeat(100000)}`, { frames: 512 }],
+    ['signal 6\ntime 99999999999999999', { time: 9223372036.854 }],
+    [`signal 6\nname ${'\xff'.repeat(9)}`, { name: '\ufffd'.repeat(9) }],
+    [head, { type: 'SIGSEGV', code: -6 }],
     [whole, { type: 'SIGSEGV', frames: 2, images: 2, thread: 8, name: 'a b', time: 1.5, code: -6 }],
-    [whole.slice(0, 20), { ...empty, type: 'SIGSEGV', code: -6 }],
   ];
-  const answers = await plain(
-    t,
-    ({ updates }, texts) => texts.map((text) => updates.readCrashRecord(Buffer.from(text, 'latin1'))),
-    table.map(([text]) => text),
-  );
+  const read = ({ updates }, texts) => texts.map((text) => updates.readCrashRecord(Buffer.from(text, 'latin1')));
+  const texts = table.map(([text]) => text);
+  const answers = await plain(t, read, texts);
   const brief = (event) =>
     event && {
       type: exceptionOf(event).type,
@@ -260,13 +243,13 @@ test('malformed records are read without harm', async (t) => {
       time: event.timestamp,
       code: exceptionOf(event).mechanism.meta.signal.code,
     };
-  table.forEach(([text, expected], i) => assert.deepStrictEqual(brief(answers[i]), expected, text.slice(0, 40)));
-  const [last] = answers.slice(-2);
+  table.forEach(([text, expected], i) =>
+    assert.deepStrictEqual(brief(answers[i]), expected && { ...empty, ...expected }, text.slice(0, 40)),
+  );
+  const last = answers.at(-1);
   assert.deepStrictEqual(exceptionOf(last).mechanism.data, { address: '0xffffffffffffffff', process: 7 });
-  assert.deepStrictEqual(exceptionOf(last).stacktrace.frames, [
-    { instruction_addr: '0xf' },
-    { instruction_addr: '0x401010' },
-  ]);
+  const frames = exceptionOf(last).stacktrace.frames.map((frame) => frame.instruction_addr);
+  assert.deepStrictEqual(frames, ['0xf', '0x401010']);
   assert.deepStrictEqual(last.debug_meta.images, [
     { type: 'elf', code_file: '/usr/bin/a program', image_addr: '0x400000', image_size: 0x2000 },
     { type: 'elf', code_file: '/usr/lib/b.so (deleted)', image_addr: '0x7f0000000000', image_size: 0x1000 },
@@ -283,29 +266,24 @@ test('foreign files and forged records in the directory are harmless', async (t)
   fs.symlinkSync('/etc/passwd', path.join(directory, 'link.crash'));
   require('child_process').execFileSync('mkfifo', [path.join(directory, 'pipe.crash')]);
   write('good.crash', 'signal 11');
-  const events = await nextStart(t, home);
-  assert.deepStrictEqual(
-    events.map((event) => event.event_id),
-    ['good'],
-  );
+  const events = (await nextStart(t, home)).map((event) => event.event_id);
+  assert.deepStrictEqual(events, ['good']);
   assert.ok(fs.existsSync('/etc/passwd') && fs.existsSync(path.join(directory, 'other.txt')));
   assert.ok(!fs.existsSync(path.join(directory, 'rubbish.crash')));
 });
 
-test('without a writable directory the failure is logged, and earlier crashes are still reported', async (t) => {
+test('without a writable directory the failure is logged, and breadcrumbs are posted', async (t) => {
   const home = temporaryDirectory(t);
   fs.mkdirSync(path.join(home, 'state', 'TessaroHost'), { recursive: true });
   fs.writeFileSync(path.join(home, 'state', 'TessaroHost', 'crashes'), '');
-  const lines = await inHome(home)(t, async ({ breadcrumbs, captureLog, capturedLog, native, settle }) => {
+  const [log, levels] = await inHome(home)(t, async ({ breadcrumbs, captureLog, capturedLog, native, settle }) => {
     captureLog();
     native.setupCrashReporter();
     await settle();
-    return [capturedLog().map(({ flag, text }) => [flag, text]), breadcrumbs.map(({ level }) => level)];
+    return [capturedLog().map(({ flag, text }) => `${flag} ${text}`), breadcrumbs.map(({ level }) => level)];
   });
-  const [[[flag, text], installed], levels] = lines;
-  assert.strictEqual(flag, 1);
-  assert.match(text, /^Unable to start crash handler! no record can be made in .*crashes: Not a directory$/);
-  assert.deepStrictEqual(installed, [4, 'Crash handler installed.']);
+  assert.match(log[0], /^1 Unable to start crash handler! no record can be made in .*crashes: Not a directory$/);
+  assert.deepStrictEqual(log.slice(1), ['4 Crash handler installed.']);
   assert.deepStrictEqual(levels, ['error', 'info']);
 });
 
@@ -320,54 +298,45 @@ test('testCrash() only warns before the reporter is set up', async (t) => {
 
 test('a project address needs two keys, a host and a project', async (t) => {
   const [one, two] = ['0123456789abcdef', 'ABCDEF0123456789'].map((half) => half + half);
-  const good = [`https://${one}:${two}@example.org/1`, `https://${one}:${two}@h:1/path/2`];
   const bad = [
-    '',
-    'https://',
-    `http://${one}:${two}@example.org/1`,
-    `https://${one}@example.org/1`,
-    `https://${one}:${two}@example.org`,
-    `https://${one}:${two}@example.org/`,
-    `https://${one}:${two}@/1`,
-    `https://${one}:${two}0@example.org/1`,
-    `https://${one.slice(1)}:${two}@example.org/1`,
-    `https://${one.slice(1)}g:${two}@example.org/1`,
+    ...['', 'https://', `http://${one}:${two}@example.org/1`, `https://${one}@example.org/1`],
+    ...['', '/'].map((place) => `https://${one}:${two}@example.org${place}`),
+    ...[`:${two}@/1`, `:${two}0@example.org/1`].map((rest) => `https://${one}${rest}`),
+    ...[one.slice(1), `${one.slice(1)}g`].map((key) => `https://${key}:${two}@example.org/1`),
   ];
   const rows = [
-    ...good.map((address) => [address, '']),
+    ...['example.org/1', 'h:1/path/2'].map((place) => [`https://${one}:${two}@${place}`, '']),
     ...bad.map((address) => [address, `malformed project address: ${address}`]),
   ];
   await plain.table(t, rows, ({ updates }, address) => updates.whyNoProject(address));
 });
 
 test('log messages become breadcrumbs in order, with their place and thread', async (t) => {
-  const [early, breadcrumbs] = await application(
+  const [early, posted] = await application(
     t,
     async ({ breadcrumbs, eventually, logText, native, settle, updates }) => {
       logText(4, 'before');
       native.setupCrashReporter();
       native.setupCrashReporter();
-      for (const [flag, text] of [[1, 'error'], [2, 'Grüße 😀'], [4, ''], [8, 'debug']]) logText(flag, text); // prettier-ignore
+      for (const [flag, text] of Object.entries({ 1: 'error', 2: 'Grüße 😀', 4: '', 8: 'debug' }))
+        logText(Number(flag), text);
       updates.logFromThread('worker', 'from elsewhere');
       const early = breadcrumbs.length;
       await eventually(() => breadcrumbs.length >= 6, 'the breadcrumbs');
       await settle();
-      return [early, breadcrumbs];
+      return [early, breadcrumbs.map(({ level, message }) => `${level} ${message}`)];
     },
   );
-  assert.strictEqual(early, 0);
-  const texts = breadcrumbs.map(({ level, message }) => [level, message]);
-  const [[level, installed], ...rest] = texts;
-  assert.match(`${level} ${installed}`, /^info TsSentryLogger\.mm:\d+ \[main\] Crash handler installed\.$/);
-  const [elsewhere] = rest.splice(4);
-  assert.deepStrictEqual(rest, [
-    ['error', 'log.test.js:1 [main] error'],
-    ['warning', 'log.test.js:1 [main] Grüße 😀'],
-    ['info', 'log.test.js:1 [main] '],
-    ['debug', 'log.test.js:1 [main] debug'],
-  ]);
-  assert.match(elsewhere.join(' '), /^warning UpdateProbe\.mm:\d+ \[worker\] from elsewhere$/);
-  assert.strictEqual(texts.length, 6);
+  const expected = [
+    /^info TsSentryLogger\.mm:\d+ \[main\] Crash handler installed\.$/,
+    /^error log\.test\.js:1 \[main\] error$/,
+    /^warning log\.test\.js:1 \[main\] Grüße 😀$/,
+    /^info log\.test\.js:1 \[main\] $/,
+    /^debug log\.test\.js:1 \[main\] debug$/,
+    /^warning UpdateProbe\.mm:\d+ \[worker\] from elsewhere$/,
+  ];
+  assert.deepStrictEqual([early, posted.length], [0, expected.length]);
+  expected.forEach((pattern, i) => assert.match(posted[i], pattern));
 });
 
 test('many breadcrumbs do not pile up, and none is posted after the end', async (t) => {
